@@ -73,6 +73,32 @@ TEST(DecodeOptionsTest, HelpAndVersionNeedNoInput) {
   EXPECT_TRUE(std::holds_alternative<UsageError>(Parse({"--version=1"})));
 }
 
+// --capture needs no input; a name after it is the device, and output options take their values.
+TEST(DecodeOptionsTest, CaptureAndOutputOptions) {
+  const auto alone = Parse({"--capture"});
+  ASSERT_TRUE(std::holds_alternative<DecodeOptions>(alone));
+  EXPECT_TRUE(std::get<DecodeOptions>(alone).capture);
+  EXPECT_EQ(std::get<DecodeOptions>(alone).input, "");
+  const auto parsed = Parse({"--capture", "--format=nmea", "--frequency", "4209.5", "--udp",
+                             "[::1]:10110", "--mqtt", "mqtt://me:secret@broker.local:1884",
+                             "--mqtt-topic", "ship/navtex", "USB Audio"});
+  ASSERT_TRUE(std::holds_alternative<DecodeOptions>(parsed));
+  const auto& options = std::get<DecodeOptions>(parsed);
+  EXPECT_EQ(options.input, "USB Audio");
+  EXPECT_EQ(options.format, OutputFormat::kNmea);
+  EXPECT_EQ(options.frequency, NavtexFrequency::k4209);
+  EXPECT_EQ(options.udp->host, "::1");
+  ASSERT_TRUE(options.mqtt);
+  EXPECT_EQ(options.mqtt->host, "broker.local");
+  EXPECT_EQ(options.mqtt->port, 1884);
+  EXPECT_EQ(options.mqtt->user, "me");
+  EXPECT_EQ(options.mqtt->password, "secret");
+  EXPECT_EQ(options.mqtt->topic, "ship/navtex");
+  EXPECT_EQ(std::get<DecodeOptions>(Parse({"--mqtt", "mqtt://b", "x"})).mqtt->topic,
+            "seaherald/messages");
+  EXPECT_EQ(std::get<DecodeOptions>(Parse({"x"})).format, OutputFormat::kLines);
+}
+
 TEST(DecodeOptionsTest, ErrorsNameTheProblem) {
   const auto message = [](std::vector<std::string_view> args) {
     const auto parsed = Parse(args);
